@@ -16,9 +16,10 @@ TEST(DatabaseLocation, AddressesAreReadWithEveryPart) {
     EXPECT_TRUE(server::IsPostgresLocation("postgres://h/db"));
 
     QString error;
-    auto a = ParsePostgresLocation("postgresql://zenri:p%40ss@db.example:6543/love?sslmode=require"
-                                   "&connect_timeout=5",
-                                   &error);
+    auto a = ParsePostgresLocation(
+        "postgresql://zenri:p%40ss@db.example:6543/love?sslmode=require"
+        "&connect_timeout=5",
+        &error);
     ASSERT_TRUE(a) << error.toStdString();
     EXPECT_EQ(a->host, "db.example");
     EXPECT_EQ(a->port, 6543);
@@ -53,8 +54,7 @@ TEST(DatabaseLocation, UnusableAddressesAreRefusedWithAReason) {
 TEST(DatabaseLocation, ConnectionStringsBecomeAddresses) {
     QString error;
     const auto location = PostgresLocationFromConnectionString(
-        "host=/run/postgresql  port = 5433 dbname='love pages' user=svc password='it\\'s'",
-        &error);
+        "host=/run/postgresql  port = 5433 dbname='love pages' user=svc password='it\\'s'", &error);
     ASSERT_TRUE(location) << error.toStdString();
     const auto a = ParsePostgresLocation(*location, &error);
     ASSERT_TRUE(a) << error.toStdString();
@@ -86,9 +86,8 @@ TEST(DatabaseLocation, ServeTakesEitherOptionButNotBoth) {
 
     EXPECT_FALSE(server::ResolveServeOptions(
         {{"pg", "dbname=love"}, {"db", "x.db"}, {"listen", "127.0.0.1:0"}}, true, &error));
-    EXPECT_FALSE(
-        server::ResolveServeOptions({{"db", "postgresql://h"}, {"listen", "127.0.0.1:0"}}, true,
-                                    &error));
+    EXPECT_FALSE(server::ResolveServeOptions({{"db", "postgresql://h"}, {"listen", "127.0.0.1:0"}},
+                                             true, &error));
     EXPECT_TRUE(error.contains("--db")) << error.toStdString();
 }
 
