@@ -1,6 +1,7 @@
 #include "ServiceProgram.h"
 
 #include "Codepage936.h"
+#include "DatabaseLocation.h"
 #include "GatewayHandler.h"
 #include "PasswordHasher.h"
 #include "RequestBody.h"
@@ -18,7 +19,13 @@ namespace server {
 namespace {
 
 const char kUsage[] =
-    "usage: zenri-service COMMAND [ARGUMENTS] --db PATH [--config FILE]\n"
+    "usage: zenri-service COMMAND [ARGUMENTS] --db PATH|ADDRESS [--config FILE]\n"
+    "\n"
+    "database:\n"
+    "  --db PATH                     an SQLite file (created by init)\n"
+    "  --db postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME[?PARAMETER=VALUE&...]\n"
+    "                                a PostgreSQL database (UTF8), shared by several services\n"
+    "  --pg \"host=... dbname=...\"    the same as a libpq connection string\n"
     "\n"
     "commands:\n"
     "  serve --listen HOST:PORT      run the service (PORT 0 picks a free port)\n"
@@ -116,17 +123,18 @@ public:
     // Opens the database of an operator command; it must exist already unless creating.
     bool Open(const QString& path, bool create) {
         QString error;
-        if (!create && !QFileInfo::exists(path)) {
+        const bool server = IsServerDatabase(path);
+        if (!create && !server && !QFileInfo::exists(path)) {
             Fail(QStringLiteral("no database at %1; create it with \"zenri-service init --db "
                                 "%1\"")
                      .arg(path));
             return false;
         }
-        if (create)
+        if (create && !server)
             QDir().mkpath(QFileInfo(path).absolutePath());
         store_ = OpenStore(path, &error);
         if (!store_ || !store_->Initialise(&error)) {
-            Fail(QStringLiteral("cannot use the database %1: %2").arg(path, error));
+            Fail(QStringLiteral("cannot use the database %1: %2").arg(Redacted(path), error));
             return false;
         }
         return true;
@@ -139,7 +147,7 @@ public:
             if (!store_->Users().empty() || !store_->Adverts().empty()) {
                 return Fail(QStringLiteral("%1 already holds accounts or adverts; --demo wants a "
                                            "new database")
-                                .arg(path));
+                                .arg(Redacted(path)));
             }
             const bool settingsOk =
                 store_->SetSetting(columns::kSiteName, QStringLiteral("Zenri表白网页生成器")) &&
@@ -166,8 +174,8 @@ public:
             out_ << "demo account: " << QString::fromUtf16(kDemoUser)
                  << "  password: " << QString::fromUtf16(kDemoPassword) << "\n";
         }
-        out_ << "database ready: " << path << " (schema version " << store_->SchemaVersion() << ")"
-             << Qt::endl;
+        out_ << "database ready: " << Redacted(path) << " (schema version "
+             << store_->SchemaVersion() << ")" << Qt::endl;
         return kExitOk;
     }
 
